@@ -16,7 +16,7 @@ fake() {
 # The asked-for settings and places of the real programs, then the failure.
 fake_npm() { fake npm <<<'[ "$1" = config ] && { echo https://user:secret@packages.example/; exit 0; }
 '"$1"; }
-fake_apt() { fake apt-get <<<'for word; do [ "$word" = indextargets ] && { echo https://debian.example; exit 0; }; done
+fake_apt() { fake apt-get <<<'for word; do [ "$word" = indextargets ] && { echo https://mirror.example; exit 0; }; done
 '"$1"; }
 
 # failing FUNCTION ARGUMENT…: runs it with the fakes; it has to fail. What it said is in $said.
@@ -84,10 +84,10 @@ fi
 variables=(X=x)
 
 say "the list of source packages cannot be fetched"
-fake_apt 'echo "E: Failed to fetch https://debian.example/dists/bookworm/InRelease  Could not resolve"; exit 100'
+fake_apt 'echo "E: Failed to fetch https://mirror.example/dists/bookworm/InRelease  Could not resolve"; exit 100'
 failing fetch_source libjsoncpp "$work/build/deps/src/jsoncpp"
 says "error: the list of Debian's source packages could not be downloaded" "tried: apt-get" "Could not resolve" \
-    "Acquire::http::Proxy" "from:  https://debian.example"
+    "Acquire::http::Proxy" "from:  https://mirror.example"
 says_not "NODE_EXTRA"
 
 say "one source package cannot be fetched"
